@@ -1,1 +1,252 @@
-int main() { return 0; }
+// vintaro-server: the maker's order server, and its operator commands.
+#include "productdata.h"
+#include "server.h"
+#include "store.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QLoggingCategory>
+#include <QRandomGenerator>
+#include <QTextStream>
+
+#include <sys/resource.h>
+
+namespace {
+
+QTextStream &out()
+{
+    static QTextStream s(stdout);
+    return s;
+}
+
+QTextStream &err()
+{
+    static QTextStream s(stderr);
+    return s;
+}
+
+QString randomPassword()
+{
+    // Letters and digits only: the login window accepts nothing else.
+    static const char alphabet[] = "abcdefghijkmnpqrstuvwxyzABCDEFGHJKLMNPQRSTUVWXYZ23456789";
+    QString p;
+    for (int i = 0; i < 12; ++i)
+        p += QLatin1Char(alphabet[QRandomGenerator::system()->bounded(int(sizeof alphabet - 1))]);
+    return p;
+}
+
+int fail(const QString &message)
+{
+    err() << "vintaro-server: " << message << Qt::endl;
+    return 1;
+}
+
+void printOrder(const Order &o)
+{
+    out() << "order " << o.id << "  account " << o.account << "  code " << o.code << "  " << o.created << "\n";
+    for (const OrderRow &r : o.rows) {
+        out() << "  row " << r.index << ": " << r.designation << " | qty " << r.quantity << " | " << r.size
+              << " | drawing " << (r.drawing.isEmpty() ? QStringLiteral("-") : r.drawing) << "\n"
+              << "         " << r.description << "\n";
+    }
+    for (const Upload &u : o.uploads)
+        out() << "  file for row " << u.rowIndex << ": " << u.clientName << " (" << u.size << " bytes) stored as uploads/"
+              << u.storedName << "\n";
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("vintaro-server"));
+
+    QCommandLineParser p;
+    p.setApplicationDescription(QStringLiteral("Vintaro order server. Without an operator command it serves clients."));
+    p.addHelpOption();
+    const QCommandLineOption listen(QStringLiteral("listen"), QStringLiteral("Address to listen on (default 127.0.0.1)."),
+                                    QStringLiteral("address"), QStringLiteral("127.0.0.1"));
+    const QCommandLineOption port(QStringLiteral("port"), QStringLiteral("TCP port (default 63000, 0 = any free)."),
+                                  QStringLiteral("port"), QStringLiteral("63000"));
+    const QCommandLineOption dataDir(QStringLiteral("data-dir"),
+                                     QStringLiteral("Data directory: SQLite store and uploads (default ./vintaro-data)."),
+                                     QStringLiteral("dir"), QStringLiteral("vintaro-data"));
+    const QCommandLineOption db(QStringLiteral("db"),
+                                QStringLiteral("PostgreSQL store instead of SQLite: postgresql://user:pass@host[:port]/db."),
+                                QStringLiteral("url"));
+    const QCommandLineOption products(QStringLiteral("products"), QStringLiteral("Product table directory."),
+                                      QStringLiteral("dir"), ProductData::defaultDir());
+    const QCommandLineOption maxUpload(QStringLiteral("max-upload"),
+                                       QStringLiteral("Largest accepted file in bytes (default 16777216)."),
+                                       QStringLiteral("bytes"), QStringLiteral("16777216"));
+    const QCommandLineOption idle(QStringLiteral("idle-timeout"),
+                                  QStringLiteral("Close a connection silent for this many seconds (default 300)."),
+                                  QStringLiteral("seconds"), QStringLiteral("300"));
+    const QCommandLineOption quiet(QStringLiteral("quiet"), QStringLiteral("Log only warnings and errors."));
+    const QCommandLineOption addUser(QStringLiteral("add-user"),
+                                     QStringLiteral("Add an account: --add-user NAME PASSWORD [--access SNP,PUTG,PUTGm]."),
+                                     QStringLiteral("name"));
+    const QCommandLineOption access(QStringLiteral("access"),
+                                    QStringLiteral("Families for --add-user or --approve: SNP,PUTG,PUTGm (any subset)."),
+                                    QStringLiteral("list"));
+    const QCommandLineOption disableUser(QStringLiteral("disable-user"), QStringLiteral("Disable an account."),
+                                         QStringLiteral("name"));
+    const QCommandLineOption enableUser(QStringLiteral("enable-user"), QStringLiteral("Enable a disabled account."),
+                                        QStringLiteral("name"));
+    const QCommandLineOption listAccounts(QStringLiteral("list-accounts"), QStringLiteral("List the accounts."));
+    const QCommandLineOption listApps(QStringLiteral("list-applications"),
+                                      QStringLiteral("List registration applications (--all: approved ones too)."));
+    const QCommandLineOption all(QStringLiteral("all"), QStringLiteral("With --list-applications: every application."));
+    const QCommandLineOption approve(QStringLiteral("approve"),
+                                     QStringLiteral("Approve an application (by id or e-mail) and create its account; "
+                                                    "the login is the e-mail unless --user, the password is generated "
+                                                    "unless --password; both are printed."),
+                                     QStringLiteral("application"));
+    const QCommandLineOption user(QStringLiteral("user"), QStringLiteral("Login name for --approve."),
+                                  QStringLiteral("name"));
+    const QCommandLineOption pass(QStringLiteral("password"), QStringLiteral("Password for --approve."),
+                                  QStringLiteral("password"));
+    const QCommandLineOption listOrders(QStringLiteral("list-orders"),
+                                       QStringLiteral("List orders with their rows and attachments."));
+    const QCommandLineOption exportOrder(QStringLiteral("export-order"),
+                                         QStringLiteral("Write one order as CSV (to stdout or --out FILE)."),
+                                         QStringLiteral("id"));
+    const QCommandLineOption outFile(QStringLiteral("out"), QStringLiteral("Output file for --export-order."),
+                                     QStringLiteral("file"));
+    p.addOptions({listen, port, dataDir, db, products, maxUpload, idle, quiet, addUser, access, disableUser, enableUser,
+                  listAccounts, listApps, all, approve, user, pass, listOrders, exportOrder, outFile});
+    p.addPositionalArgument(QStringLiteral("password"), QStringLiteral("Password for --add-user."), QStringLiteral("[PASSWORD]"));
+    p.process(app);
+
+    if (p.isSet(quiet))
+        QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false\n*.info=false"));
+
+    const QString dir = QDir(p.value(dataDir)).absolutePath();
+    Store store;
+    QString error;
+    if (!store.open(p.value(db), dir, &error))
+        return fail(error);
+
+    Access chosenAccess{true, true, true};
+    if (p.isSet(access) && !Access::parse(p.value(access), &chosenAccess))
+        return fail(QStringLiteral("--access takes SNP, PUTG and PUTGm separated by commas"));
+
+    // ---- operator commands: do one thing and exit
+    if (p.isSet(addUser)) {
+        if (p.positionalArguments().size() != 1)
+            return fail(QStringLiteral("usage: --add-user NAME PASSWORD [--access SNP,PUTG,PUTGm]"));
+        if (!store.addAccount(p.value(addUser), p.positionalArguments().first(), chosenAccess, &error))
+            return fail(error);
+        out() << "account " << p.value(addUser) << " added with access " << chosenAccess.toString() << Qt::endl;
+        return 0;
+    }
+    if (p.isSet(disableUser) || p.isSet(enableUser)) {
+        const bool off = p.isSet(disableUser);
+        const QString name = p.value(off ? disableUser : enableUser);
+        if (!store.setDisabled(name, off, &error))
+            return fail(error);
+        out() << "account " << name << (off ? " disabled" : " enabled") << Qt::endl;
+        return 0;
+    }
+    if (p.isSet(listAccounts)) {
+        for (const Account &a : store.accounts())
+            out() << a.id << "\t" << a.name << "\t" << a.access.toString() << (a.disabled ? "\tdisabled" : "") << "\n";
+        out().flush();
+        return 0;
+    }
+    if (p.isSet(listApps)) {
+        for (const Application &a : store.applications(!p.isSet(all))) {
+            QStringList ticked;
+            for (const char *k : {"SNP", "PUTG", "PUTGm", "Flan", "Zat", "Opros"})
+                if (a.fields.value(QLatin1String(k)).toBool())
+                    ticked << QLatin1String(k);
+            out() << "application " << a.id << " [" << a.status << (a.accountName.isEmpty() ? "" : " as ")
+                  << a.accountName << "] " << a.created << "\n"
+                  << "  " << a.fields.value(QStringLiteral("FIO")).toString() << ", "
+                  << a.fields.value(QStringLiteral("Dol")).toString() << ", "
+                  << a.fields.value(QStringLiteral("Predpr")).toString() << ", "
+                  << a.fields.value(QStringLiteral("City")).toString() << "\n"
+                  << "  e-mail " << a.fields.value(QStringLiteral("Mail")).toString() << ", phone "
+                  << a.fields.value(QStringLiteral("Tel")).toString() << ", wants " << ticked.join(QLatin1Char(','))
+                  << "\n";
+        }
+        out().flush();
+        return 0;
+    }
+    if (p.isSet(approve)) {
+        const QString clear = p.isSet(pass) ? p.value(pass) : randomPassword();
+        QString name;
+        Access *override = p.isSet(access) ? &chosenAccess : nullptr;
+        if (!store.approveApplication(p.value(approve), p.value(user), clear, override, &name, &error))
+            return fail(error);
+        Account a;
+        store.findAccount(name, &a);
+        out() << "approved: user " << name << " password " << clear << " access " << a.access.toString() << Qt::endl;
+        return 0;
+    }
+    if (p.isSet(listOrders)) {
+        for (const Order &o : store.orders())
+            printOrder(o);
+        out().flush();
+        return 0;
+    }
+    if (p.isSet(exportOrder)) {
+        Order o;
+        if (!store.order(p.value(exportOrder).toLongLong(), &o))
+            return fail(QStringLiteral("no order %1").arg(p.value(exportOrder)));
+        const QByteArray csv = Store::csvForOrder(o).toUtf8();
+        if (p.isSet(outFile)) {
+            QFile f(p.value(outFile));
+            if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(csv) != csv.size())
+                return fail(QStringLiteral("cannot write %1").arg(p.value(outFile)));
+        } else {
+            QFile f;
+            f.open(stdout, QIODevice::WriteOnly);
+            f.write(csv);
+        }
+        return 0;
+    }
+
+    // ---- serving
+    // One descriptor per client: take what the system allows.
+    rlimit files{};
+    if (getrlimit(RLIMIT_NOFILE, &files) == 0 && files.rlim_cur < files.rlim_max) {
+        files.rlim_cur = files.rlim_max;
+        setrlimit(RLIMIT_NOFILE, &files);
+    }
+    ProductData data;
+    if (!data.load(p.value(products), &error))
+        return fail(QStringLiteral("product data: %1").arg(error));
+
+    bool ok = false;
+    ServerConfig config;
+    config.dataDir = dir;
+    config.maxUploadBytes = p.value(maxUpload).toLongLong(&ok);
+    if (!ok || config.maxUploadBytes < 0)
+        return fail(QStringLiteral("--max-upload takes a byte count"));
+    const int idleSeconds = p.value(idle).toInt(&ok);
+    if (!ok || idleSeconds <= 0 || idleSeconds > 24 * 3600)
+        return fail(QStringLiteral("--idle-timeout takes seconds (1 to 86400)"));
+    config.idleTimeoutMs = idleSeconds * 1000;
+    const uint portNumber = p.value(port).toUInt(&ok);
+    if (!ok || portNumber > 65535)
+        return fail(QStringLiteral("--port takes 0 to 65535"));
+    QHostAddress address;
+    if (!address.setAddress(p.value(listen)))
+        return fail(QStringLiteral("--listen takes an IP address"));
+
+    if (store.accountCount() == 0) {
+        if (!store.addAccount(QStringLiteral("demo"), QStringLiteral("demo123"), Access{true, true, true}, &error))
+            return fail(error);
+        out() << "empty store: created the demo account, user demo password demo123" << Qt::endl;
+    }
+
+    OrderServer server(&store, &data, config);
+    if (!server.listen(address, quint16(portNumber), &error))
+        return fail(QStringLiteral("cannot listen on %1:%2: %3").arg(address.toString()).arg(portNumber).arg(error));
+    out() << "listening on " << address.toString() << ":" << server.port() << ", data in " << dir
+          << (store.isPostgres() ? ", store PostgreSQL" : ", store SQLite") << Qt::endl;
+    return app.exec();
+}

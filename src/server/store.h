@@ -1,0 +1,140 @@
+#pragma once
+// Everything the order server keeps: accounts, registration applications,
+// orders with their rows, questionnaires and upload records. One schema for
+// SQLite (default, a file in the data directory) and PostgreSQL (shared by
+// several server instances). All calls run on the thread that opened it.
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariantMap>
+#include <QVector>
+
+class QSqlQuery;
+
+struct Access
+{
+    bool snp = false;
+    bool putg = false;
+    bool putgm = false;
+    // "SNP,PUTG,PUTGm" (any subset, any case); false on an unknown word.
+    static bool parse(const QString &text, Access *out);
+    QString toString() const;
+};
+
+struct Account
+{
+    qint64 id = 0;
+    QString name;
+    QByteArray salt;
+    QByteArray hash;
+    int iterations = 0;
+    Access access;
+    bool disabled = false;
+};
+
+struct OrderRow
+{
+    qint64 id = 0;
+    int index = 0;
+    QString designation, quantity, size, drawing, description;
+};
+
+struct Upload
+{
+    qint64 id = 0;
+    int kind = 0; // request code of the header: 3 or 4
+    QString clientName;
+    QString storedName; // relative to the uploads directory
+    qint64 size = 0;
+    QString sha256;
+    qint64 accountId = 0;
+    qint64 orderId = 0;
+    QString rowIndex;
+    qint64 orderRowId = 0;
+    qint64 questionnaireId = 0;
+    QString created;
+};
+
+struct Order
+{
+    qint64 id = 0;
+    QString account;
+    int code = 0;
+    QString created;
+    QVector<OrderRow> rows;
+    QVector<Upload> uploads;
+};
+
+struct Application
+{
+    qint64 id = 0;
+    QVariantMap fields; // Predpr, FIO, Mail, City, Dol, Tel and the six flags
+    QString status;
+    QString accountName;
+    QString created;
+};
+
+class Store
+{
+public:
+    Store();
+    ~Store();
+    Store(const Store &) = delete;
+    Store &operator=(const Store &) = delete;
+
+    // dbUrl empty: SQLite file vintaro.sqlite in dataDir. Otherwise
+    // postgresql://user:pass@host[:port]/db. Runs the migrations.
+    bool open(const QString &dbUrl, const QString &dataDir, QString *error);
+    void close();
+    bool isOpen() const;
+    bool isPostgres() const { return m_postgres; }
+    int schemaVersion();
+    QString lastError() const { return m_error; }
+
+    // Accounts
+    int accountCount();
+    bool findAccount(const QString &name, Account *out);
+    bool addAccount(const QString &name, const QString &clearPassword, const Access &access,
+                    QString *error);
+    bool setDisabled(const QString &name, bool disabled, QString *error);
+    bool setPassword(const QString &name, const QString &clearPassword, QString *error);
+    QList<Account> accounts();
+
+    // Registration applications
+    enum class ApplicationResult { Stored, DuplicateMail, DuplicateName, Invalid, Failed };
+    ApplicationResult addApplication(const QVariantMap &fields, qint64 *id);
+    QList<Application> applications(bool pendingOnly);
+    // key: application id or e-mail. Creates the account (name = login or the
+    // e-mail) with the ticked families unless access overrides them.
+    bool approveApplication(const QString &key, const QString &login, const QString &clearPassword,
+                            const Access *accessOverride, QString *accountName, QString *error);
+
+    // Orders: cells are 5 per row. Stored in one transaction; -1 on failure.
+    qint64 storeOrder(qint64 accountId, int code, const QStringList &cells, QString *error);
+    QList<Order> orders();
+    bool order(qint64 id, Order *out);
+    // Row id of row index in an order, 0 when there is none.
+    qint64 orderRowId(qint64 orderId, int rowIndex);
+
+    // Questionnaires: every key of the map is kept with its type.
+    qint64 storeQuestionnaire(qint64 accountId, int code, const QVariantMap &fields, QString *error);
+    QVariantMap questionnaire(qint64 id);
+    int questionnaireCount();
+
+    // Upload records (the file itself is already in place).
+    qint64 recordUpload(const Upload &u, QString *error);
+    QList<Upload> uploads();
+
+    static QString csvForOrder(const Order &o);
+
+private:
+    bool migrate();
+    bool exec(QSqlQuery &q);
+    bool exec(const QString &sql);
+    QString sqlError(const QSqlQuery &q) const;
+    QString now() const;
+
+    QString m_connection;
+    bool m_postgres = false;
+    QString m_error;
+};
