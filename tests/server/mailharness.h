@@ -68,7 +68,8 @@ inline quint16 freePort()
 class SmtpServer
 {
 public:
-    SmtpServer()
+    // implicitTls: TLS from the first byte (smtps://) instead of STARTTLS.
+    explicit SmtpServer(bool implicitTls = false) : m_implicit(implicitTls)
     {
         m_port = freePort();
         run(QStringLiteral("/usr/bin/python3"), {tool(), QStringLiteral("cert"), m_dir.path()});
@@ -78,7 +79,10 @@ public:
     quint16 port() const { return m_port; }
     QString caFile() const { return m_dir.filePath(QStringLiteral("cert.pem")); }
     QString mailbox() const { return m_dir.filePath(QStringLiteral("received")); }
-    QString url() const { return QStringLiteral("smtp://tester:secret@127.0.0.1:%1").arg(m_port); }
+    QString url() const
+    {
+        return QStringLiteral("%1://tester:secret@127.0.0.1:%2").arg(m_implicit ? "smtps" : "smtp").arg(m_port);
+    }
     // Options that point the order server at this mail server.
     QStringList serverArgs() const
     {
@@ -91,7 +95,8 @@ public:
         m_proc.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         m_proc.start(QStringLiteral("/usr/bin/python3"),
                      {tool(), QStringLiteral("serve"), QString::number(m_port), mailbox(), m_dir.filePath(QStringLiteral("cert.pem")),
-                      m_dir.filePath(QStringLiteral("key.pem")), QStringLiteral("tester"), QStringLiteral("secret")});
+                      m_dir.filePath(QStringLiteral("key.pem")), QStringLiteral("tester"), QStringLiteral("secret"),
+                      m_implicit ? QStringLiteral("implicit") : QStringLiteral("starttls")});
         QElapsedTimer t;
         t.start();
         while (t.elapsed() < 30000 && m_proc.state() != QProcess::NotRunning) {
@@ -141,6 +146,7 @@ private:
     QTemporaryDir m_dir;
     QProcess m_proc;
     quint16 m_port = 0;
+    bool m_implicit = false;
 };
 
 } // namespace mailharness
